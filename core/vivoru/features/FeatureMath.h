@@ -5,7 +5,9 @@
 #include "core/tqge/TqGeVec2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 // Value checks every feature kind's setters share, so that all kinds refuse
 // the same inputs in the same way, and the angle and distance helpers the
@@ -17,10 +19,37 @@ inline int Sign(double value) {
     return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
 }
 
-// The unit vector at an angle in degrees from the X axis.
+// The unit vector at an angle in degrees from the X axis. Annotations lay
+// themselves out along the quarter turns mostly, asking for each many times:
+// those come from a table, its entries worked out at run time by the same
+// sums (the compiler's own sines might differ in the last bit).
 inline TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
+    const auto dir = [](double d) {
+        const double r = d * TqGe::kDegToRad;
+        return TqGeVec2d(std::cos(r), std::sin(r));
+    };
+    static const auto quarters = [&dir] {
+        std::array<TqGeVec2d, 4> table;
+        for (int i = 0; i < 4; ++i) {
+            volatile double d = 90.0 * i;
+            table[static_cast<std::size_t>(i)] = dir(d);
+        }
+        return table;
+    }();
+    // -0.0 as well as 0.0 would match; its sine keeps its sign.
+    if (degrees == 0.0 && !std::signbit(degrees)) {
+        return quarters[0];
+    }
+    if (degrees == 90.0) {
+        return quarters[1];
+    }
+    if (degrees == 180.0) {
+        return quarters[2];
+    }
+    if (degrees == 270.0) {
+        return quarters[3];
+    }
+    return dir(degrees);
 }
 
 // The vector's angle from the X axis in degrees, in [0, 360).

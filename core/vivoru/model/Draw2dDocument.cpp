@@ -44,6 +44,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -471,8 +472,9 @@ namespace {
 
 // A feature reaching beyond the model's extent would be saved into a file
 // that no reader takes back. Infinite lines and rays reach far out on
-// purpose; their point is what they keep.
-bool FitsModelExtent(const Feature2dBase& feature) {
+// purpose; their point is what they keep. built, where given, receives the
+// box the check built (void for none), or stays empty.
+bool FitsModelExtent(const Feature2dBase& feature, std::optional<TqGeBndBox2d>* built = nullptr) {
     // Only those kinds can be one: most features are told apart without a
     // cast.
     const int kind = feature.GetFeatureType();
@@ -484,7 +486,13 @@ bool FitsModelExtent(const Feature2dBase& feature) {
         return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
     }
     TqGeBndBox2d box;
-    return !feature.GetBox(box) || box.IsVoid() || box.IsWithinModel();
+    if (!feature.GetBox(box)) {
+        box.SetVoid();
+    }
+    if (built != nullptr) {
+        *built = box;
+    }
+    return box.IsVoid() || box.IsWithinModel();
 }
 
 }  // namespace
@@ -521,18 +529,28 @@ RecordId Draw2dDocument::AddStoredFeature(std::unique_ptr<Feature2dBase> copy, R
     // only has the views render again).
     AutoOperation operation(*this);
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    if (drawing == nullptr || !FitsModelExtent(*copy)) {
+    // The record keeps the box the check builds: a dimension's or a text's
+    // costs about as much as the rest of its add.
+    std::optional<TqGeBndBox2d> box;
+    if (drawing == nullptr || !FitsModelExtent(*copy, &box)) {
         return kNoRecord;
     }
     if (copy->OnBeforeAddRecord(this) == 0 || IsRefusedByEditedComponent(*copy, drawingId)) {
         return kNoRecord;
+    }
+    // A group or a component binds its members in the hook, and they make
+    // its box.
+    const int kind = copy->GetFeatureType();
+    if (kind == kFeatureGroup || kind == kFeatureComponent) {
+        box.reset();
     }
     const RecordId id = NewId();
     copy->SetRecordID(id);
     copy->SetFeatureNo(m_nextFeatureNo++);
 
     FeatureSlot& record =
-        m_records->Create(id, std::move(copy), drawingId, drawing->GetFeatureListSize());
+        m_records->Create(id, std::move(copy), drawingId, drawing->GetFeatureListSize(),
+                          box.has_value() ? &*box : nullptr);
     drawing->AppendFeatureRecordID(id);
     UpdateIndex(id, record);
     m_undo->RecordRun(ChangeTarget::kFeatureAdds, id, drawingId);

@@ -408,7 +408,8 @@ FeatureSlot& RecordTable::SlotFor(RecordId id) {
 }
 
 FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> value,
-                                 RecordId drawingId, std::int32_t position) {
+                                 RecordId drawingId, std::int32_t position,
+                                 const TqGeBndBox2d* box) {
     FeatureSlot* slot = &SlotFor(id);
     if (slot->IsUsed()) {
         if (!slot->IsDeleted()) {
@@ -434,7 +435,9 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     } else {
         const std::uint32_t heap = NewHeap();
         HeapValue& stored = m_heap[heap];
-        if (!value->GetBox(stored.box)) {
+        if (box != nullptr) {
+            stored.box = *box;
+        } else if (!value->GetBox(stored.box)) {
             stored.box.SetVoid();
         }
         stored.value = std::move(value);

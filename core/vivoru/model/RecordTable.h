@@ -286,8 +286,10 @@ public:
     }
 
     // Stores value as the live record id (replacing any record of that id).
+    // box, where given, is the value's box (void for none), which the caller
+    // has already built.
     FeatureSlot& Create(RecordId id, std::unique_ptr<Feature2dBase> value, RecordId drawingId,
-                        std::int32_t position);
+                        std::int32_t position, const TqGeBndBox2d* box = nullptr);
     void Erase(RecordId id);
     void Clear();
 

@@ -551,6 +551,29 @@ void FeatureRenderer::AddChords(const Feature2dBase& feature, const TqGeCurveEnt
     const double last = curve.LastParameter();
     const TqGePnt2d start = curve.Value(first);
     path.moveTo(start.X(), start.Y());
+    if (curve.GetEntityType() == kTqGeArc) {
+        // Each point of an arc is the one before turned about the centre by
+        // one step: a sine and a cosine for the arc, not for every point of
+        // it (small arcs, the commonest curves of a drawing, take
+        // kMinChords each). Its end is its own, so that what meets it
+        // meets it exactly.
+        const auto& arc = static_cast<const TqGeArc2d&>(curve);
+        const TqGePnt2d& centre = arc.GetCenter();
+        const double step = (last - first) / chords * (arc.GetSense() != 0 ? 1.0 : -1.0);
+        const double cosStep = std::cos(step);
+        const double sinStep = std::sin(step);
+        double x = start.X() - centre.X();
+        double y = start.Y() - centre.Y();
+        for (int i = 1; i < chords; ++i) {
+            const double turned = x * cosStep - y * sinStep;
+            y = x * sinStep + y * cosStep;
+            x = turned;
+            path.lineTo(centre.X() + x, centre.Y() + y);
+        }
+        const TqGePnt2d end = curve.Value(last);
+        path.lineTo(end.X(), end.Y());
+        return;
+    }
     for (int i = 1; i <= chords; ++i) {
         const TqGePnt2d point = curve.Value(first + (last - first) * i / chords);
         path.lineTo(point.X(), point.Y());
@@ -820,11 +843,18 @@ bool FeatureRenderer::DrawsAsItsBox(const Feature2dBase& feature, const RenderSt
         AddDot(device);
         return true;
     }
-    m_lines.emplace_back(device.topLeft(), device.topRight());
-    m_lines.emplace_back(device.topRight(), device.bottomRight());
-    m_lines.emplace_back(device.bottomRight(), device.bottomLeft());
-    m_lines.emplace_back(device.bottomLeft(), device.topLeft());
-    if (m_lines.size() >= m_lineBatch) {
+    // The box stands in for the shape, so the ends of a round pen of a few
+    // pixels are drawn square with the dots: its corners then differ by
+    // about a pixel, and Qt draws such lines directly where it outlines
+    // round ends first (a third of the time of a paper's picture of many
+    // small dimensions).
+    const bool squared = m_pen.capStyle() == Qt::RoundCap && m_pen.widthF() <= kDotPenPixels;
+    std::vector<QLineF>& lines = squared ? m_dotLines : m_lines;
+    lines.emplace_back(device.topLeft(), device.topRight());
+    lines.emplace_back(device.topRight(), device.bottomRight());
+    lines.emplace_back(device.bottomRight(), device.bottomLeft());
+    lines.emplace_back(device.bottomLeft(), device.topLeft());
+    if (squared ? m_dotLines.size() >= kStrokedLineBatch : m_lines.size() >= m_lineBatch) {
         FlushLines();
     }
     return true;

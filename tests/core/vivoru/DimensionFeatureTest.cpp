@@ -87,6 +87,20 @@ std::unique_ptr<LinearDimension2dFeature> MakeLinear(TqGePnt2d p1, TqGePnt2d p2,
     return dim;
 }
 
+// The directions of the quarter turns are the bits the sums give at run
+// time for any other angle, signed zeros included: annotations along them
+// lay out the same either way.
+TEST(FeatureMathTest, QuarterTurnDirectionsAreTheSumsBitForBit) {
+    for (const double degrees : {0.0, -0.0, 90.0, 180.0, 270.0, 30.0}) {
+        volatile double at = degrees;
+        const double radians = at * TqGe::kDegToRad;
+        const TqGeVec2d dir = FeatureMath::DirOf(degrees);
+        EXPECT_EQ(dir.X(), std::cos(radians)) << degrees;
+        EXPECT_EQ(dir.Y(), std::sin(radians)) << degrees;
+        EXPECT_EQ(std::signbit(dir.Y()), std::signbit(std::sin(radians))) << degrees;
+    }
+}
+
 TEST(LinearDimensionTest, FeetAndValueFollowTheDefinition) {
     struct Case {
         TqGePnt2d p1, p2;

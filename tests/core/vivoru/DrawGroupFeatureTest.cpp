@@ -112,6 +112,9 @@ TEST_F(DrawGroupTest, SavesAndReopensWithItsComponents) {
     TqGeBndBox2d box;
     ASSERT_TRUE(m_document.GetFeature(id)->GetBox(box));
     EXPECT_DOUBLE_EQ(box.GetMaxPoint().Y(), 30.0);
+    // The record's box, which picks and redraws go by, takes the component
+    // in too.
+    EXPECT_DOUBLE_EQ(m_document.GetFeatureBox(id).GetMaxPoint().Y(), 30.0);
 
     Draw2dDocument reopened;
     documentroundtrip::Reopen(m_document, reopened);

@@ -1,3 +1,5 @@
+#include "core/tqge/TqGe.h"
+#include "core/tqge/TqGeArc2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
@@ -12,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 
 #include <gtest/gtest.h>
@@ -159,6 +162,47 @@ TEST(FeatureRendererTest, InfiniteLinesCrossTheViewAndArcsKeepTheirSense) {
     markers.Draw(document, marker);
     EXPECT_TRUE(markers.IsInk(20, 80));
     EXPECT_TRUE(markers.IsInk(22, 80));
+}
+
+// An arc's chords run through the points of its curve at even steps, the
+// last at its end, whichever its sense, however short or long its sweep and
+// however many chords it takes.
+TEST(FeatureRendererTest, ArcChordsLieOnTheArcAtEvenSteps) {
+    struct Case {
+        int direction;
+        double start, end, radius, pixelsPerMm;
+    };
+    const Case cases[] = {
+        {kArcCounterClockwise, 10, 200, 4, 0.2},  // a few pixels: the fewest chords
+        {kArcClockwise, 10, 200, 4, 0.2},
+        {kArcCounterClockwise, 350, 20, 500, 3.0},  // across 0°, many chords
+        {kArcClockwise, 300, 290, 2000, 5.0},       // nearly a full turn, the most
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << " from " << c.start
+                                        << " to " << c.end << " radius " << c.radius);
+        Arc2dFeature arc;
+        arc.SetCenterPoint(TqGePnt2d(-70, 30));
+        arc.SetRadius(c.radius);
+        arc.SetDirection(c.direction);
+        arc.SetAngle(c.start, c.end);
+        const TqGeArc2d curve(
+            arc.GetCenterPoint(), arc.GetRadius(), arc.GetStartAngle() * TqGe::kDegToRad,
+            arc.GetEndAngle() * TqGe::kDegToRad, c.direction == kArcCounterClockwise ? 1 : 0);
+        QPainterPath path;
+        ASSERT_TRUE(FeatureRenderer::BuildLocalPath(arc, path, TqGeBndBox2d(), c.pixelsPerMm));
+        const int chords = path.elementCount() - 1;
+        ASSERT_GE(chords, 16);
+        const double first = curve.FirstParameter();
+        const double last = curve.LastParameter();
+        for (int i = 0; i <= chords; ++i) {
+            const TqGePnt2d expected = curve.Value(first + (last - first) * i / chords);
+            EXPECT_NEAR(path.elementAt(i).x, expected.X(), 1e-9 * c.radius) << "point " << i;
+            EXPECT_NEAR(path.elementAt(i).y, expected.Y(), 1e-9 * c.radius) << "point " << i;
+        }
+        EXPECT_EQ(QPointF(path.elementAt(chords)),
+                  QPointF(curve.EndPoint().X(), curve.EndPoint().Y()));
+    }
 }
 
 namespace {
