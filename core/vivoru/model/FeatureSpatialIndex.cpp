@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -325,6 +326,20 @@ constexpr bool HilbertStepsWalkTheCurve() {
 }
 static_assert(HilbertStepsWalkTheCurve());
 
+// Where each byte's bucket begins and ends, from the counts of its values.
+std::pair<std::array<std::size_t, 256>, std::array<std::size_t, 256>> BucketRanges(
+    const std::array<std::size_t, 256>& counts) {
+    std::array<std::size_t, 256> begins{};
+    std::array<std::size_t, 256> ends{};
+    std::size_t at = 0;
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        begins[digit] = at;
+        at += counts[digit];
+        ends[digit] = at;
+    }
+    return {begins, ends};
+}
+
 // Sorts [first, last) from the byte at shift down: the values are moved
 // into their byte's bucket in place, so that no second array of a large
 // packing is held beside it, then each bucket by the next byte; past the
@@ -348,14 +363,7 @@ void SortByCodeFrom(std::uint64_t* first, std::uint64_t* last, int shift) {
         std::sort(first, last);
         return;
     }
-    std::array<std::size_t, 256> next{};
-    std::array<std::size_t, 256> ends{};
-    std::size_t at = 0;
-    for (std::size_t digit = 0; digit < 256; ++digit) {
-        next[digit] = at;
-        at += counts[digit];
-        ends[digit] = at;
-    }
+    auto [next, ends] = BucketRanges(counts);
     // Each place takes a value of its bucket; the value it held goes on to
     // its own bucket.
     for (std::size_t digit = 0; digit < 256; ++digit) {
@@ -411,14 +419,7 @@ void SortIdsByCodeFrom(std::uint32_t* codes, RecordId* ids, std::size_t size, in
         }
         return;
     }
-    std::array<std::size_t, 256> next{};
-    std::array<std::size_t, 256> ends{};
-    std::size_t at = 0;
-    for (std::size_t digit = 0; digit < 256; ++digit) {
-        next[digit] = at;
-        at += counts[digit];
-        ends[digit] = at;
-    }
+    auto [next, ends] = BucketRanges(counts);
     for (std::size_t digit = 0; digit < 256; ++digit) {
         while (next[digit] < ends[digit]) {
             std::uint32_t code = codes[next[digit]];
