@@ -67,9 +67,9 @@ int Text2dFeature::SetTextSetting(const TextSetting& setting) {
 }
 
 void Text2dFeature::SetAutoLayoutRect() {
-    const TextLayout layout(m_text, m_setting);
-    m_layoutWidth = layout.GetWidth();
-    m_layoutHeight = layout.GetHeight();
+    const TextLayout::Extent extent = TextLayout::Measure(m_text, m_setting);
+    m_layoutWidth = extent.width;
+    m_layoutHeight = extent.height;
 }
 
 int Text2dFeature::SetLayoutRect(double width, double height) {

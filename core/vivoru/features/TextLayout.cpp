@@ -12,8 +12,11 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -41,19 +44,52 @@ bool HaveFonts() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The characters of a line, a surrogate pair kept together.
-QStringList SplitCharacters(const QString& line) {
-    QStringList characters;
-    characters.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
-            characters.append(line.mid(i, 2));
-            ++i;
-        } else {
-            characters.append(QString(line[i]));
+// The family a setting names: "@" names the vertical form of a family, and
+// vertical writing comes from the layout value.
+QString FamilyOf(const TextSetting& setting) {
+    QString family = setting.GetFontName();
+    if (family.startsWith(QLatin1Char('@'))) {
+        family.remove(0, 1);
+    }
+    return family;
+}
+
+// Calls visit(line) for each line of a text, split at "\r\n", "\n" or
+// "\r"; an empty text is one empty line.
+template <typename Visit>
+void ForEachLine(QStringView text, Visit&& visit) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            visit(text.sliced(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+                ++i;
+            }
+            start = i + 1;
         }
     }
-    return characters;
+    visit(text.sliced(start));
+}
+
+// Calls visit(character) for each character of a line, a surrogate pair
+// kept together.
+template <typename Visit>
+void ForEachCharacter(QStringView line, Visit&& visit) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            visit(line.sliced(i, 2));
+            ++i;
+        } else {
+            visit(line.sliced(i, 1));
+        }
+    }
+}
+
+qsizetype CharacterCount(QStringView line) {
+    qsizetype count = 0;
+    ForEachCharacter(line, [&](QStringView) { ++count; });
+    return count;
 }
 
 // What a layout needs of a font, measured once per thread: an import or a
@@ -68,39 +104,145 @@ struct MeasuredFont {
     double underlinePos = 0.0;
     double strikeOutPos = 0.0;
     double lineWidth = 0.0;
-    QHash<QString, double> advances;
+    // ASCII, most characters of most drawings, by code; the rest by code
+    // point (one per character: a single unit or a surrogate pair).
+    std::array<double, 128> asciiAdvances{};
+    std::bitset<128> asciiMeasured;
+    QHash<char32_t, double> advances;
 };
 
 // Bounds a thread's store of advances (a text in many scripts).
 constexpr qsizetype kMaxCachedAdvances = 1 << 16;
 
-MeasuredFont& MeasuredFontOf(const QFont& font, const QString& key) {
-    thread_local QHash<QString, MeasuredFont> fonts;
-    const auto found = fonts.find(key);
-    if (found != fonts.end()) {
-        return found.value();
+MeasuredFont& MeasuredFontOf(const QString& family, bool bold, bool italic) {
+    struct Store {
+        QHash<QString, MeasuredFont> fonts;
+        // The font the last text used: texts in a row mostly share one.
+        // Points into fonts, so it is set again on every insertion.
+        MeasuredFont* last = nullptr;
+        QString lastFamily;
+        bool lastBold = false;
+        bool lastItalic = false;
+    };
+    thread_local Store store;
+    if (store.last != nullptr && store.lastBold == bold && store.lastItalic == italic &&
+        store.lastFamily == family) {
+        return *store.last;
     }
-    const QFontMetricsF metrics(font);
-    MeasuredFont measured;
-    measured.ascent = metrics.ascent();
-    measured.descent = metrics.descent();
-    measured.underlinePos = metrics.underlinePos();
-    measured.strikeOutPos = metrics.strikeOutPos();
-    measured.lineWidth = metrics.lineWidth();
-    return fonts.insert(key, measured).value();
+    const QString key = family + QLatin1Char(bold ? 'B' : '-') + QLatin1Char(italic ? 'I' : '-');
+    auto found = store.fonts.find(key);
+    if (found == store.fonts.end()) {
+        const QFontMetricsF metrics(MakeFont(family, bold, italic));
+        MeasuredFont measured;
+        measured.ascent = metrics.ascent();
+        measured.descent = metrics.descent();
+        measured.underlinePos = metrics.underlinePos();
+        measured.strikeOutPos = metrics.strikeOutPos();
+        measured.lineWidth = metrics.lineWidth();
+        found = store.fonts.insert(key, measured);
+    }
+    store.last = &found.value();
+    store.lastFamily = family;
+    store.lastBold = bold;
+    store.lastItalic = italic;
+    return *store.last;
 }
 
-double AdvanceOf(MeasuredFont& measured, const QFont& font, const QString& character) {
-    const auto found = measured.advances.constFind(character);
-    if (found != measured.advances.constEnd()) {
-        return found.value();
+// A text's font: its metrics, and the advances of its characters, the font
+// itself made only for a character the thread has not measured yet.
+class TextFont {
+public:
+    TextFont(const QString& family, bool bold, bool italic, bool haveFonts)
+        : m_family(family),
+          m_bold(bold),
+          m_italic(italic),
+          m_measured(haveFonts ? &MeasuredFontOf(family, bold, italic) : nullptr) {}
+
+    // Null without fonts.
+    const MeasuredFont* Measured() const { return m_measured; }
+
+    // In reference pixels; a square cell without fonts.
+    double Advance(QStringView character) {
+        if (m_measured == nullptr) {
+            return static_cast<double>(kReferencePixels);
+        }
+        const char16_t first = character.front().unicode();
+        if (character.size() == 1 && first < m_measured->asciiAdvances.size()) {
+            if (!m_measured->asciiMeasured.test(first)) {
+                m_measured->asciiAdvances[first] = Measure(character);
+                m_measured->asciiMeasured.set(first);
+            }
+            return m_measured->asciiAdvances[first];
+        }
+        const char32_t code =
+            character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : first;
+        const auto found = m_measured->advances.constFind(code);
+        if (found != m_measured->advances.constEnd()) {
+            return found.value();
+        }
+        if (m_measured->advances.size() >= kMaxCachedAdvances) {
+            m_measured->advances.clear();
+        }
+        const double advance = Measure(character);
+        m_measured->advances.insert(code, advance);
+        return advance;
     }
-    if (measured.advances.size() >= kMaxCachedAdvances) {
-        measured.advances.clear();
+
+private:
+    double Measure(QStringView character) {
+        if (!m_font) {
+            m_font.emplace(MakeFont(m_family, m_bold, m_italic));
+        }
+        return QFontMetricsF(*m_font).horizontalAdvance(character.toString());
     }
-    const double advance = QFontMetricsF(font).horizontalAdvance(character);
-    measured.advances.insert(character, advance);
-    return advance;
+
+    const QString& m_family;
+    bool m_bold;
+    bool m_italic;
+    MeasuredFont* m_measured;
+    std::optional<QFont> m_font;
+};
+
+// Reference pixels to drawing units for a cell of the height, and the
+// ascent in reference pixels.
+struct CellScale {
+    double scale;
+    double ascent;
+};
+
+CellScale CellScaleOf(const TextFont& font, double height) {
+    CellScale cell{height / kReferencePixels, kEstimatedAscent * kReferencePixels};
+    if (const MeasuredFont* measured = font.Measured()) {
+        const double size = measured->ascent + measured->descent;
+        if (size > 0.0) {
+            cell.ascent = measured->ascent;
+            cell.scale = height / size;
+        }
+    }
+    return cell;
+}
+
+// The length of a horizontal line, place(character, x) called for each
+// character at the left of its advance.
+template <typename Place>
+double LayHorizontalLine(QStringView line, TextFont& font, double scaleX, double spacing,
+                         Place&& place) {
+    double x = 0.0;
+    bool first = true;
+    ForEachCharacter(line, [&](QStringView character) {
+        // The spacing follows every character but the last.
+        if (!first) {
+            x += spacing;
+        }
+        first = false;
+        place(character, x);
+        x += font.Advance(character) * scaleX;
+    });
+    return x;
+}
+
+double VerticalLineLength(qsizetype characters, double step, double spacing) {
+    return characters > 0 ? characters * step + (characters - 1) * spacing : 0.0;
 }
 
 }  // namespace
@@ -136,28 +278,50 @@ TextLayout::FontShares TextLayout::GetFontShares(const TextSetting& setting) {
     if (!HaveFonts()) {
         return shares;
     }
-    QString family = setting.GetFontName();
-    if (family.startsWith(QLatin1Char('@'))) {
-        family.remove(0, 1);
-    }
+    const QString family = FamilyOf(setting);
     const bool bold = setting.GetBold() == 1;
     const bool italic = setting.GetItalic() == 1;
-    // An import asks for every text: the metrics of a font are measured once.
-    static std::mutex mutex;
-    static QHash<QString, FontShares> known;
+    // An import asks for every text, from several threads: the metrics of a
+    // font are measured once, and each thread keeps what it has asked for,
+    // the font asked for last (mostly asked for again) beside.
+    struct Asked {
+        QHash<QString, FontShares> shares;
+        QString lastFamily;
+        bool lastBold = false;
+        bool lastItalic = false;
+        std::optional<FontShares> last;
+    };
+    thread_local Asked asked;
+    if (asked.last && asked.lastBold == bold && asked.lastItalic == italic &&
+        asked.lastFamily == family) {
+        return *asked.last;
+    }
     const QString key = family + QLatin1Char(bold ? 'B' : '-') + QLatin1Char(italic ? 'I' : '-');
-    const std::lock_guard<std::mutex> lock(mutex);
-    const auto found = known.constFind(key);
-    if (found != known.constEnd()) {
-        return found.value();
+    const auto askedBefore = asked.shares.constFind(key);
+    if (askedBefore != asked.shares.constEnd()) {
+        shares = askedBefore.value();
+    } else {
+        static std::mutex mutex;
+        static QHash<QString, FontShares> known;
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd()) {
+            shares = found.value();
+        } else {
+            const QFontMetricsF metrics(MakeFont(family, bold, italic));
+            const double cell = metrics.ascent() + metrics.descent();
+            if (cell > 0.0 && metrics.capHeight() > 0.0) {
+                shares.capital = metrics.capHeight() / cell;
+                shares.descent = metrics.descent() / cell;
+            }
+            known.insert(key, shares);
+        }
+        asked.shares.insert(key, shares);
     }
-    const QFontMetricsF metrics(MakeFont(family, bold, italic));
-    const double cell = metrics.ascent() + metrics.descent();
-    if (cell > 0.0 && metrics.capHeight() > 0.0) {
-        shares.capital = metrics.capHeight() / cell;
-        shares.descent = metrics.descent() / cell;
-    }
-    known.insert(key, shares);
+    asked.last = shares;
+    asked.lastFamily = family;
+    asked.lastBold = bold;
+    asked.lastItalic = italic;
     return shares;
 }
 
@@ -168,14 +332,38 @@ QStringList TextLayout::SplitLines(const QString& text) {
     return normal.split(QLatin1Char('\n'));
 }
 
-TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
-    QString family = setting.GetFontName();
-    // "@" names the vertical form of a family; vertical writing comes from
-    // the layout value.
-    if (family.startsWith(QLatin1Char('@'))) {
-        family.remove(0, 1);
+TextLayout::Extent TextLayout::Measure(const QString& text, const TextSetting& setting) {
+    // The block only, worked out as the layout does, without its glyphs.
+    const double height = setting.GetTextHeight();
+    const double factor = setting.GetWidthFactor();
+    const double spacing = setting.GetCharSpacing();
+    const double lineSpacing = setting.GetLineSpacing();
+    Extent extent;
+    int count = 0;
+    if (setting.GetLayout() != 1) {
+        const QString family = FamilyOf(setting);
+        TextFont font(family, setting.GetBold() == 1, setting.GetItalic() == 1, HaveFonts());
+        const double scaleX = CellScaleOf(font, height).scale * factor;
+        ForEachLine(text, [&](QStringView line) {
+            ++count;
+            extent.width = std::max(extent.width, LayHorizontalLine(line, font, scaleX, spacing,
+                                                                    [](QStringView, double) {}));
+        });
+        extent.height = count * height + (count - 1) * lineSpacing;
+        return extent;
     }
-    m_family = family;
+    const double step = height * factor;
+    ForEachLine(text, [&](QStringView line) {
+        ++count;
+        extent.height =
+            std::max(extent.height, VerticalLineLength(CharacterCount(line), step, spacing));
+    });
+    extent.width = count * height + (count - 1) * lineSpacing;
+    return extent;
+}
+
+TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
+    m_family = FamilyOf(setting);
     m_bold = setting.GetBold() == 1;
     m_italic = setting.GetItalic() == 1;
     m_underline = setting.GetUnderLine() == 1;
@@ -190,18 +378,11 @@ TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
     m_cellHeight = height;
     m_slant = std::tan(setting.GetSlantAngle() * TqGe::kDegToRad);
 
-    double ascent = kEstimatedAscent * kReferencePixels;
-    double scale = height / kReferencePixels;
-    const QFont font = MakeFont(m_family, m_bold, m_italic);
-    MeasuredFont* measured = nullptr;
-    if (m_haveFonts) {
-        measured = &MeasuredFontOf(
-            font, m_family + QLatin1Char(m_bold ? 'B' : '-') + QLatin1Char(m_italic ? 'I' : '-'));
-        const double cell = measured->ascent + measured->descent;
-        if (cell > 0.0) {
-            ascent = measured->ascent;
-            scale = height / cell;
-        }
+    TextFont font(m_family, m_bold, m_italic, m_haveFonts);
+    const CellScale cell = CellScaleOf(font, height);
+    const double ascent = cell.ascent;
+    const double scale = cell.scale;
+    if (const MeasuredFont* measured = font.Measured()) {
         m_underlinePos = measured->underlinePos * scale;
         m_strikeOutPos = measured->strikeOutPos * scale;
         m_lineThickness = std::max(measured->lineWidth, 1.0) * scale;
@@ -210,35 +391,25 @@ TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
         m_strikeOutPos = 0.3 * height;
         m_lineThickness = 0.05 * height;
     }
-    const auto advance = [&](const QString& character) {
-        return measured != nullptr ? AdvanceOf(*measured, font, character)
-                                   : static_cast<double>(kReferencePixels);
-    };
 
     const int alignment = std::clamp(setting.GetAlignment(), 0, 8);
     const double ax = (alignment % 3) * 0.5;
     const double ay = (alignment / 3) * 0.5;
-    const QStringList lines = SplitLines(text);
-    const int count = static_cast<int>(lines.size());
-    m_lines.resize(static_cast<std::size_t>(count));
+    ForEachLine(text, [&](QStringView) { m_lines.emplace_back(); });
+    const int count = static_cast<int>(m_lines.size());
 
     if (!m_vertical) {
         m_scaleX = scale * factor;
         m_scaleY = scale;
-        for (int i = 0; i < count; ++i) {
-            Line& line = m_lines[static_cast<std::size_t>(i)];
-            double x = 0.0;
-            const QStringList characters = SplitCharacters(lines[i]);
-            for (qsizetype k = 0; k < characters.size(); ++k) {
-                line.glyphs.push_back(Glyph{characters[k], x, 0.0, 0.0});
-                x += advance(characters[k]) * m_scaleX;
-                if (k + 1 < characters.size()) {
-                    x += spacing;
-                }
-            }
-            line.length = x;
-            m_width = std::max(m_width, x);
-        }
+        std::size_t next = 0;
+        ForEachLine(text, [&](QStringView lineText) {
+            Line& line = m_lines[next++];
+            line.length = LayHorizontalLine(
+                lineText, font, m_scaleX, spacing, [&](QStringView character, double x) {
+                    line.glyphs.push_back(Glyph{character.toString(), x, 0.0, 0.0});
+                });
+            m_width = std::max(m_width, line.length);
+        });
         m_height = count * height + (count - 1) * lineSpacing;
         for (int i = 0; i < count; ++i) {
             Line& line = m_lines[static_cast<std::size_t>(i)];
@@ -259,17 +430,16 @@ TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
     m_scaleX = scale;
     m_scaleY = scale * factor;
     const double step = height * factor;
-    for (int i = 0; i < count; ++i) {
-        Line& line = m_lines[static_cast<std::size_t>(i)];
-        const QStringList characters = SplitCharacters(lines[i]);
-        const qsizetype n = characters.size();
-        line.length = n > 0 ? n * step + (n - 1) * spacing : 0.0;
-        for (const QString& character : characters) {
-            line.glyphs.push_back(
-                Glyph{character, (height - advance(character) * scale) / 2.0, 0.0, 0.0});
-        }
+    std::size_t next = 0;
+    ForEachLine(text, [&](QStringView lineText) {
+        Line& line = m_lines[next++];
+        line.length = VerticalLineLength(CharacterCount(lineText), step, spacing);
+        ForEachCharacter(lineText, [&](QStringView character) {
+            line.glyphs.push_back(Glyph{
+                character.toString(), (height - font.Advance(character) * scale) / 2.0, 0.0, 0.0});
+        });
         m_height = std::max(m_height, line.length);
-    }
+    });
     m_width = count * height + (count - 1) * lineSpacing;
     for (int i = 0; i < count; ++i) {
         Line& line = m_lines[static_cast<std::size_t>(i)];

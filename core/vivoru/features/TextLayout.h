@@ -28,7 +28,15 @@ class TextSetting;
 // bottom.
 class TextLayout {
 public:
-    TextLayout(const QString& text, const TextSetting& setting);
+    VIVORU_API TextLayout(const QString& text, const TextSetting& setting);
+
+    // The block alone, as GetWidth and GetHeight of the layout give it,
+    // without laying out the glyphs.
+    struct Extent {
+        double width = 0.0;
+        double height = 0.0;
+    };
+    VIVORU_API static Extent Measure(const QString& text, const TextSetting& setting);
 
     double GetWidth() const { return m_width; }
     double GetHeight() const { return m_height; }

@@ -118,7 +118,7 @@ double DimensionText::MeasureTextWidth(const QString& text, const TextSetting& f
     if (sized.SetTextHeight(height) == 0) {
         return 0.0;
     }
-    return TextLayout(text, sized).GetWidth();
+    return TextLayout::Measure(text, sized).width;
 }
 
 DimensionText::Block DimensionText::BuildBlock(const DimensionSetting& setting, int kind,

@@ -633,9 +633,9 @@ int DrawingManager::GetTextSize(const Text2dFeature& text, double& width, double
     if (text.GetText().isEmpty()) {
         return 0;
     }
-    const TextLayout layout(text.GetText(), text.GetTextSetting());
-    width = layout.GetWidth();
-    height = layout.GetHeight();
+    const TextLayout::Extent extent = TextLayout::Measure(text.GetText(), text.GetTextSetting());
+    width = extent.width;
+    height = extent.height;
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/FeatureFactory.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
@@ -25,6 +26,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -122,6 +124,73 @@ TEST(TextMetrics, BlockFollowsLinesSpacingsFactorAndWritingDirection) {
     EXPECT_EQ(DrawingManager::GetTextSize(Text2dFeature(), w, hh), 0);
     EXPECT_EQ(w, 0.0);
     EXPECT_EQ(hh, 0.0);
+}
+
+TEST(TextMetrics, BlockMeasuredAloneIsTheLaidOutBlockInEveryThread) {
+    // Imports measure texts without laying out their glyphs, on several
+    // threads with fonts and advances kept per thread: the block must be
+    // the layout's to the bit, whatever was measured before.
+    TextSetting bold = Font();
+    bold.SetBold(1);
+    TextSetting italic = Font();
+    italic.SetItalic(1);
+    TextSetting japanese = Font("IPAGothic");
+    TextSetting spaced = Font();
+    spaced.SetCharSpacing(0.3);
+    spaced.SetWidthFactor(0.7);
+    TextSetting vertical = japanese;
+    vertical.SetLayout(1);
+    vertical.SetCharSpacing(0.4);
+    TextSetting atVertical = Font();
+    atVertical.SetFontName(QStringLiteral("@IPAGothic"));
+    const QString pair = QString::fromUcs4(U"\U00020BB7");  // outside the BMP
+    const QString lone(QChar(0xD842));
+    struct Case {
+        QString string;
+        TextSetting setting;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Wide WWW"), Font()},
+        {QStringLiteral("Wide WWW"), bold},
+        {QStringLiteral("Wide WWW"), italic},
+        {QStringLiteral("Wide WWW"), japanese},
+        {QStringLiteral("ab\r\nabc\rx\n\n"), spaced},
+        {QStringLiteral("\r\r\n"), Font()},
+        {QString(), Font()},
+        {QStringLiteral("φ20 ±0.1 日本") + pair + QStringLiteral("x"), Font()},
+        {QStringLiteral("x") + lone + QStringLiteral("y") + pair, japanese},
+        {QStringLiteral("縦書き\n") + pair + QStringLiteral("ab"), vertical},
+        {QStringLiteral("AB"), atVertical},
+    };
+    const auto measureAll = [&] {
+        std::vector<std::pair<double, double>> blocks;
+        for (const Case& c : cases) {
+            const TextLayout::Extent extent = TextLayout::Measure(c.string, c.setting);
+            blocks.emplace_back(extent.width, extent.height);
+        }
+        return blocks;
+    };
+    const std::vector<std::pair<double, double>> here = measureAll();
+    std::vector<std::pair<double, double>> fresh;
+    std::thread([&] { fresh = measureAll(); }).join();
+    std::vector<std::pair<double, double>> backwards;
+    std::thread([&] {
+        for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
+            const TextLayout::Extent extent = TextLayout::Measure(c->string, c->setting);
+            backwards.emplace(backwards.begin(), extent.width, extent.height);
+        }
+    }).join();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].string.toStdString());
+        const TextLayout layout(cases[i].string, cases[i].setting);
+        EXPECT_EQ(here[i].first, layout.GetWidth());
+        EXPECT_EQ(here[i].second, layout.GetHeight());
+        EXPECT_EQ(fresh[i], here[i]);
+        EXPECT_EQ(backwards[i], here[i]);
+    }
+    // Bold and italic are their own fonts.
+    EXPECT_GT(here[1].first, here[0].first);
+    EXPECT_NE(here[2].first, here[1].first);
 }
 
 TEST(TextMetrics, JapaneseAndGreekDrawInEveryFamily) {
