@@ -219,13 +219,6 @@ DxfEntityWriter::Point Rise(const DxfEntityWriter::Point& point, double degrees,
     return {point.x - rise * std::sin(radians), point.y + rise * std::cos(radians)};
 }
 
-QStringList SplitLines(const QString& text) {
-    QString unified = text;
-    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return unified.split(QLatin1Char('\n'));
-}
-
 // The sweep of an arc in its direction, in degrees (0, 360].
 double SweepDegrees(double start, double end, int direction) {
     double sweep = direction == kArcClockwise ? start - end : end - start;
@@ -1626,9 +1619,10 @@ void DxfWriter::WriteDimension(const Dimension2dFeatureBase& feature,
 void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities,
                           const DxfEntityWriter::AttributeOf* attribute) const {
     // An attribute's value is one line.
-    const QStringList lines = attribute != nullptr
-                                  ? QStringList{SplitLines(text.GetText()).join(QLatin1Char(' '))}
-                                  : SplitLines(text.GetText());
+    const QStringList lines =
+        attribute != nullptr
+            ? QStringList{TextLayout::SplitLines(text.GetText()).join(QLatin1Char(' '))}
+            : TextLayout::SplitLines(text.GetText());
     if (text.GetText().isEmpty()) {
         return;
     }

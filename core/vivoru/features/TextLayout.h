@@ -49,7 +49,7 @@ public:
     void Draw(QPainter& painter, const QTransform& textToDevice, const QColor& color) const;
 
     // Lines split at "\r\n", "\n" or "\r"; an empty text is one empty line.
-    static QStringList SplitLines(const QString& text);
+    VIVORU_API static QStringList SplitLines(const QString& text);
 
     // What share of a character cell (the text height) the setting's font
     // gives its capital letters (base line to cap line) and its descent
